@@ -883,6 +883,36 @@ private Q_SLOTS:
             QCOMPARE(outcome.grid.size(), static_cast<size_t>(pb.classCount() * pb.slotCount()));
     }
 
+    // A start full of clashes is first searched from scratch; when that
+    // search uses up the time limit, the repair after it has no time of its
+    // own: it builds no model and hands the start back.
+    void repairAfterSearchFromScratchKeepsTimeLimit()
+    {
+        const SolverProblem pb = generatedSchool(72);
+        const int S = pb.slotCount();
+        std::vector<int> start(static_cast<size_t>(pb.classCount() * S), 0);
+        for (int c = 0; c < pb.classCount(); ++c) { // every class's lessons in subject order: clashes all week
+            int t = 0;
+            for (int s = 1; s <= SolverProblem::kSubjects; ++s)
+                for (int n = 0; n < pb.counts[static_cast<size_t>(c)][static_cast<size_t>(s)] && t < S; ++n)
+                    start[static_cast<size_t>(c * S + t++)] = s;
+        }
+        QVERIFY(TimetableAudit::count(pb, start).clashes > 20);
+        SolverRequest request;
+        request.start = start;
+        request.threads = 1;
+        request.localSearch = false; // the model from scratch cannot be built within the limit
+        request.timeLimitSeconds = 0.05;
+        int models = 0;
+        request.progress = [&](const SolverProgress& progress) {
+            models += progress.stage == QStringLiteral("建立模型") ? 1 : 0;
+        };
+        const SolverOutcome outcome = solveTimetable(pb, request);
+        QCOMPARE(outcome.status, SolverOutcome::Status::OutOfBudget);
+        QCOMPARE(outcome.grid, start);
+        QCOMPARE(models, 0);
+    }
+
     void malformedRequestIsRefused()
     {
         SolverRequest request;

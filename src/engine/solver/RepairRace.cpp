@@ -3,6 +3,7 @@
 #include "engine/solver/Search.h"
 #include "engine/solver/TimetableAudit.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -27,6 +28,8 @@ constexpr double kWideShare = 0.3;
 // Clashes beyond those of the hand moves (one a pin at most) that mark a
 // start as saved after a time-out.
 constexpr int kFewClashes = 5;
+// A limit of zero means none: a search left no time is given this much.
+constexpr double kLeastTimeLeft = 0.001;
 
 bool solved(const SolverOutcome& outcome)
 {
@@ -113,9 +116,15 @@ SolverOutcome alone(const SolverProblem& pb, const SolverRequest& request)
         if (scratch.status == SolverOutcome::Status::Cancelled || solved(scratch))
             return restored(pb, request, asRepair(std::move(scratch), request), began, false);
     }
-    Search repairer(pb, request, request.seed, nullptr);
+    // The repair has what is left of the time limit (when the search from
+    // scratch used it all, the repair stops at once, handing the start back).
+    SolverRequest repairRequest = request;
     if (request.timeLimitSeconds > 0)
-        repairer.limitFinding(request.timeLimitSeconds * kRepairShare);
+        repairRequest.timeLimitSeconds = std::max(
+            kLeastTimeLeft, request.timeLimitSeconds - std::chrono::duration<double>(Clock::now() - began).count());
+    Search repairer(pb, repairRequest, request.seed, nullptr);
+    if (request.timeLimitSeconds > 0)
+        repairer.limitFinding(repairRequest.timeLimitSeconds * kRepairShare);
     SolverOutcome repair = repairer.run();
     // A repair that changed much may lose to a search from scratch: that
     // one is tried as well (it is quick where the repair struggles).
