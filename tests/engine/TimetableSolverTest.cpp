@@ -913,6 +913,41 @@ private Q_SLOTS:
         QCOMPARE(models, 0);
     }
 
+    // The SAT solver is stopped a little before the time is up (it takes a
+    // while to return); once it has come back so, the time is up for the
+    // whole search, so that nothing more is built or solved.
+    void solverStoppedEarlyEndsTheSearch_data()
+    {
+        QTest::addColumn<double>("deadline");  // seconds from now, 0: none
+        QTest::addColumn<double>("findBy");    // seconds from now, 0: none
+        QTest::addColumn<double>("early");     // seconds
+        QTest::addColumn<bool>("stopsSolver"); // and the search once the solver returns
+        QTest::newRow("deadline within the early stop") << 1.0 << 0.0 << 2.0 << true;
+        QTest::newRow("deadline beyond it") << 10.0 << 0.0 << 2.0 << false;
+        QTest::newRow("no deadline") << 0.0 << 0.0 << 2.0 << false;
+        QTest::newRow("finding limited within it") << 10.0 << 1.0 << 2.0 << true;
+        QTest::newRow("no early stop") << 1.0 << 0.0 << 0.0 << false;
+    }
+    void solverStoppedEarlyEndsTheSearch()
+    {
+        QFETCH(double, deadline);
+        QFETCH(double, findBy);
+        QFETCH(double, early);
+        QFETCH(bool, stopsSolver);
+        using SolverDetail::Clock;
+        const auto in = [](double seconds) {
+            return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        };
+        SolverDetail::StopCheck stop(nullptr, nullptr, in(deadline), deadline > 0);
+        if (findBy > 0)
+            stop.limitFinding(in(findBy));
+        stop.stopSolverEarly(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(early)));
+        QCOMPARE(stop.terminate(), stopsSolver);
+        QVERIFY(!stop.timedOut());
+        stop.solverReturned();
+        QCOMPARE(stop.timedOut(), stopsSolver);
+    }
+
     void malformedRequestIsRefused()
     {
         SolverRequest request;

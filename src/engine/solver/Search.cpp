@@ -29,6 +29,18 @@ int changedFrom(const std::vector<int>& start, const std::vector<int>& grid)
 // clash-free timetable finds its best within a few hundred moves (when it
 // finds a better one at all); waiting longer only costs time.
 constexpr std::int64_t kShortPatience = 1000;
+
+// How long the SAT solver takes to return once asked to stop, and its
+// model to be freed: it finishes the step it is in, and its longest steps
+// grow with the model (0.08–0.18 s seen on 0.85 million literals,
+// 0.16–0.37 s on 1.8 million; freeing 3.6 million took 0.17 s).
+Clock::duration solverLag(std::int64_t literals)
+{
+    constexpr double kSecondsPerLiteral = 2e-7;
+    constexpr double kMostSeconds = 0.8;
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(std::min(kMostSeconds, static_cast<double>(literals) * kSecondsPerLiteral)));
+}
 } // namespace
 
 Search::Result Search::solve(SatModel& model, const std::vector<int>& assumptions, std::int64_t budget)
@@ -38,10 +50,13 @@ Search::Result Search::solve(SatModel& model, const std::vector<int>& assumption
         s.assume(lit);
     const int limit = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(budget, 1), 0x7fffffff));
     s.limit("conflicts", limit);
+    m_stop.stopSolverEarly(solverLag(model.cnf().literalCount()));
     s.connect_terminator(&m_stop);
     const auto began = Clock::now();
     const int r = s.solve();
     s.disconnect_terminator();
+    if (r == 0)
+        m_stop.solverReturned();
     if (trace())
         std::fprintf(stderr, "solve: %zu assumptions, %d vars, result %d, %.3f s\n", assumptions.size(),
                      model.cnf().varCount(), r,

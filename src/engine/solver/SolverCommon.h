@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <vector>
@@ -46,7 +47,24 @@ public:
         , m_hasDeadline(hasDeadline)
     {
     }
-    bool terminate() override { return stopped() || timedOut(); }
+    // The SAT solver is asked to stop `m_early` before the time is up: some
+    // of its work between two checks (garbage collection, subsumption over
+    // every clause) runs a good part of a second on a large model.
+    bool terminate() override
+    {
+        return stopped() || (m_early.count() > 0 ? timedOutBy(Clock::now() + m_early) : timedOut());
+    }
+    void stopSolverEarly(Clock::duration early) { m_early = early; }
+    // After the SAT solver came back without an answer: when it was stopped
+    // early for the time, that time is up now for the whole search.
+    void solverReturned()
+    {
+        const Clock::time_point now = Clock::now();
+        if (m_hasDeadline && now + m_early >= m_deadline)
+            m_deadline = std::min(m_deadline, now);
+        if (m_findLimited && now + m_early >= m_findBy)
+            m_findBy = std::min(m_findBy, now);
+    }
     // A time by which a first answer must be found (a repair racing a
     // search from scratch on one thread); found() lifts it, the deadline
     // proper stays.
@@ -68,17 +86,20 @@ public:
     {
         return cancelled() || (m_portfolioStop && m_portfolioStop->load(std::memory_order_relaxed));
     }
-    bool timedOut() const
-    {
-        return (m_hasDeadline && Clock::now() >= m_deadline) || (m_findLimited && Clock::now() >= m_findBy);
-    }
+    bool timedOut() const { return timedOutBy(Clock::now()); }
 
 private:
+    bool timedOutBy(Clock::time_point now) const
+    {
+        return (m_hasDeadline && now >= m_deadline) || (m_findLimited && now >= m_findBy);
+    }
+
     const std::atomic<bool>* m_cancel;
     const std::atomic<bool>* m_portfolioStop;
     Clock::time_point m_deadline;
     bool m_hasDeadline;
     Clock::time_point m_findBy;
     bool m_findLimited = false;
+    Clock::duration m_early{0};
 };
 } // namespace SolverDetail
