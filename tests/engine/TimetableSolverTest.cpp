@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -503,6 +504,25 @@ private Q_SLOTS:
         SolverDetail::LocalSearch search(pb, units, 1, false);
         QVERIFY(search.run(grid, 1000, [] { return false; }));
         QCOMPARE(faults(pb, grid, false, false), QStringList());
+    }
+
+    // A lesson missing from the quick search's start whose zone is full: the
+    // lessons there move along within their own zones (科3 into slot 2, 科2
+    // from there into 1, 科1 from there into the free slot 0), so that the
+    // search starts instead of leaving the school to the model.
+    void localSearchShiftsLessonsToPlaceOne()
+    {
+        SolverProblem pb = school(1, 4, 1);
+        const std::array<std::uint16_t, 4> zones{periods({0, 1}), periods({1, 2}), periods({2, 3}), periods({3})};
+        for (int s = 1; s <= 4; ++s) {
+            lesson(pb, 0, s, 1, QStringLiteral("师%1").arg(s));
+            pb.setZone(pb.subjectZones, 0, s, 0, zones[static_cast<size_t>(s - 1)]);
+        }
+        const SolverUnits::Units units = SolverUnits::buildUnits(pb);
+        std::vector<int> grid{0, 1, 2, 4}; // 科3 left out
+        SolverDetail::LocalSearch search(pb, units, 1, false);
+        QVERIFY(search.run(grid, 1000, [] { return false; }));
+        QCOMPARE(grid, (std::vector<int>{1, 2, 3, 4}));
     }
 
     void sameSeedSameTimetable()

@@ -368,23 +368,14 @@ bool LocalSearch::load(const std::vector<int>& grid)
                 std::fprintf(stderr, "local search: no room for a combined lesson\n");
             return false; // the exact search decides
         }
-        // Else move a lesson of the class from a cell of the zone to a free cell of its own zone.
-        const int c = un.classes.front();
-        for (int g = 0; g < S && placed[u] < un.count; ++g) {
-            const int v = m_cell[static_cast<size_t>(c * S + g)];
-            if (!inZone(id, g) || v == -1 || v == id || !movable(c, g))
-                continue;
-            for (int f = 0; f < S; ++f) {
-                if (m_cell[static_cast<size_t>(c * S + f)] != -1 || !inZone(v, f))
-                    continue;
-                add(v, g, -1);
-                add(v, f, 1);
-                m_cell[static_cast<size_t>(c * S + f)] = v;
-                m_cell[static_cast<size_t>(c * S + g)] = id;
-                add(id, g, 1);
-                ++placed[u];
+        // Else lessons of the class move along, each within its zone, to
+        // make room (one path of moves per lesson placed).
+        std::vector<char> seen(static_cast<size_t>(S));
+        while (placed[u] < un.count) {
+            std::fill(seen.begin(), seen.end(), 0);
+            if (!shiftIn(un.classes.front(), id, seen))
                 break;
-            }
+            ++placed[u];
         }
         if (placed[u] < un.count) {
             if (trace())
@@ -393,6 +384,24 @@ bool LocalSearch::load(const std::vector<int>& grid)
         }
     }
     return true;
+}
+
+bool LocalSearch::shiftIn(int c, int u, std::vector<char>& seen)
+{
+    for (int t = 0; t < S; ++t) {
+        if (seen[static_cast<size_t>(t)] || !inZone(u, t))
+            continue;
+        seen[static_cast<size_t>(t)] = 1;
+        const int v = m_cell[static_cast<size_t>(c * S + t)];
+        if (v != -1 && (v == u || !movable(c, t) || !shiftIn(c, v, seen)))
+            continue;
+        if (v != -1)
+            add(v, t, -1); // it now has a cell of its own
+        m_cell[static_cast<size_t>(c * S + t)] = u;
+        add(u, t, 1);
+        return true;
+    }
+    return false;
 }
 
 // A slot of the combined unit's zone where each member class is free or

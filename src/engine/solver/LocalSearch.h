@@ -88,6 +88,10 @@ private:
     // Fills the cells from the greedy timetable and puts every lesson left
     // out into a free cell of its zone; false when one finds none.
     bool load(const std::vector<int>& grid);
+    // Places one more lesson of single-class unit `u` in class `c`: in a free
+    // cell of its zone, or in one whose lesson moves on the same way to
+    // another (an augmenting path); `seen` marks the slots tried.
+    bool shiftIn(int c, int u, std::vector<char>& seen);
     // Places one more lesson of combined unit `u`, moving lessons of its
     // member classes out of the way; false when no slot of its zone allows it.
     bool makeRoomForCombined(int u);
