@@ -368,12 +368,30 @@ bool LocalSearch::load(const std::vector<int>& grid)
                 std::fprintf(stderr, "local search: no room for a combined lesson\n");
             return false; // the exact search decides
         }
+        // Else move a lesson of the class from a cell of the zone to a free cell of its own zone.
+        const int c = un.classes.front();
+        for (int g = 0; g < S && placed[u] < un.count; ++g) {
+            const int v = m_cell[static_cast<size_t>(c * S + g)];
+            if (!inZone(id, g) || v == -1 || v == id || !movable(c, g))
+                continue;
+            for (int f = 0; f < S; ++f) {
+                if (m_cell[static_cast<size_t>(c * S + f)] != -1 || !inZone(v, f))
+                    continue;
+                add(v, g, -1);
+                add(v, f, 1);
+                m_cell[static_cast<size_t>(c * S + f)] = v;
+                m_cell[static_cast<size_t>(c * S + g)] = id;
+                add(id, g, 1);
+                ++placed[u];
+                break;
+            }
+        }
         // Else lessons of the class move along, each within its zone, to
         // make room (one path of moves per lesson placed).
         std::vector<char> seen(static_cast<size_t>(S));
         while (placed[u] < un.count) {
             std::fill(seen.begin(), seen.end(), 0);
-            if (!shiftIn(un.classes.front(), id, seen))
+            if (!shiftIn(c, id, seen))
                 break;
             ++placed[u];
         }
