@@ -98,9 +98,14 @@ Search::Result Search::solveLevel(const Level& level, std::vector<int>& grid, st
     // The start timetable guides a repair. The greedy timetable does not
     // guide: when the local search could not mend it, its clashes lead the
     // search astray (on tight schools and once spread is given up alike).
+    // Only where counting shows the spread cannot hold is the timetable
+    // without spread sought near the local search's best, which is well
+    // spread: polished, it is the answer. Elsewhere the model with spread
+    // comes next, and on tight schools the guide made the search without
+    // spread many times slower (0.5 s became 14 s on 36 classes).
     if (repair)
         setPhases(model, m_request.start);
-    else if (m_request.spread && !level.spread && m_greedyIsLocalBest)
+    else if (m_request.spread && !level.spread && m_greedyIsLocalBest && m_spreadBound > 0)
         setPhases(model, m_greedy); // stay near the well spread timetable, clashes aside
     const std::vector<int> hard = model.hardAssumptions();
 
