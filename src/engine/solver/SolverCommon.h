@@ -31,9 +31,11 @@ QString unitName(const SolverProblem& pb, const Unit& u);
 // Lessons of the plan missing from the timetable.
 int unplacedIn(const SolverProblem& pb, const std::vector<int>& grid);
 
-// With a time limit, a repair ends putting cells back at this share of it:
-// the answer comes well before the limit, not at it.
-constexpr double kRestoreShare = 0.85;
+// With a time limit, a repair ends putting cells back at this share of it,
+// the rest left for handing the answer back (the SAT solver is stopped
+// early by how long it takes to return, so the answer still comes before
+// the limit).
+constexpr double kRestoreShare = 0.95;
 
 // Stops CaDiCaL when the caller cancels or the wall-clock limit passes.
 class StopCheck : public CaDiCaL::Terminator
