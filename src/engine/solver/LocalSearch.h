@@ -86,7 +86,8 @@ private:
     int& dayCount(int u, int d) { return m_perDay[static_cast<size_t>(u * m_pb.dayCount + d)]; }
 
     // Fills the cells from the greedy timetable and puts every lesson left
-    // out into a free cell of its zone; false when one finds none.
+    // out into its zone, moving lessons of its class aside where that is
+    // full; false when one finds no room.
     bool load(const std::vector<int>& grid);
     // Places one more lesson of single-class unit `u` in class `c`: in a free
     // cell of its zone, or in one whose lesson moves on the same way to
