@@ -525,6 +525,33 @@ private Q_SLOTS:
         QCOMPARE(grid, (std::vector<int>{1, 2, 3, 4}));
     }
 
+    // 师甲 teaches classes 1 and 2 in the first period. Every single swap
+    // that moves one of those lessons double-books another teacher (师乙 or
+    // 师丙, busy in classes 3 and 4 then); only a chain through two classes
+    // clears the clash, and the search takes it in one move.
+    void localSearchClearsAClashByAChain()
+    {
+        SolverProblem pb = school(1, 2, 4);
+        lesson(pb, 0, 1, 1, QStringLiteral("师甲"));
+        lesson(pb, 0, 2, 1, QStringLiteral("师乙"));
+        lesson(pb, 1, 1, 1, QStringLiteral("师甲"));
+        lesson(pb, 1, 3, 1, QStringLiteral("师丙"));
+        lesson(pb, 2, 2, 1, QStringLiteral("师乙"));
+        lesson(pb, 2, 4, 1, QStringLiteral("师丁"));
+        lesson(pb, 3, 3, 1, QStringLiteral("师丙"));
+        lesson(pb, 3, 5, 1, QStringLiteral("师戊"));
+        const SolverUnits::Units units = SolverUnits::buildUnits(pb);
+        const std::vector<int> start{1, 2, 1, 3, 2, 4, 3, 5};
+        for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+            std::vector<int> grid = start;
+            SolverDetail::LocalSearch search(pb, units, seed, false);
+            QVERIFY(search.run(grid, 1, [] { return false; }));
+            const bool throughClass1 = grid == std::vector<int>{2, 1, 1, 3, 4, 2, 3, 5};
+            const bool throughClass2 = grid == std::vector<int>{1, 2, 3, 1, 2, 4, 5, 3};
+            QVERIFY(throughClass1 || throughClass2);
+        }
+    }
+
     void sameSeedSameTimetable()
     {
         const SolverProblem pb = combinedFixedSchool();

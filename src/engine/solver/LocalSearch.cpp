@@ -159,18 +159,24 @@ bool LocalSearch::run(std::vector<int>& grid, std::int64_t iterations, const std
                 bestT = t2;
             }
         }
-        if (bestT == -1)
+        // No single swap helps: a chain of swaps through other classes may.
+        const bool chained = bestDelta >= 0 && chainFrom(c, t1, std::min(bestDelta, 0));
+        if (!chained && bestT == -1)
             continue;
         const size_t from = static_cast<size_t>(c * S + t1);
         m_tabuUnit.resize(m_cell.size(), -1);
         m_tabuUnit[from] = m_cell[from];
         tabu[from] = it + 10 + static_cast<std::int64_t>(m_random() % 10);
-        const Cost moved = swapDelta(c, t1, bestT);
-        clashes += moved.teacher + moved.rule;
-        swap(c, t1, bestT);
-        markAfterSwap(c, t1, bestT);
+        if (!chained)
+            m_bestChain.assign(1, ChainStep{c, t1, bestT});
+        for (const ChainStep& step : m_bestChain) {
+            const Cost moved = swapDelta(step.c, step.t1, step.t2);
+            clashes += moved.teacher + moved.rule;
+            cost += moved.weighted(m_weight);
+            swap(step.c, step.t1, step.t2);
+            markAfterSwap(step.c, step.t1, step.t2);
+        }
         assert(flagsMatchScan());
-        cost += bestDelta;
         noteClean();
         if (cost < best) {
             best = cost;
@@ -180,6 +186,7 @@ bool LocalSearch::run(std::vector<int>& grid, std::int64_t iterations, const std
             ++sinceBest;
         }
     }
+    m_bestCost = best;
     if (trace())
         std::fprintf(stderr, "local search: best cost %d\n", best);
     if (!cleanCells.empty())

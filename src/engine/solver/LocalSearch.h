@@ -52,6 +52,9 @@ public:
     int cleanSpreadCost() const { return m_cleanCost; }
 
     bool run(std::vector<int>& grid, std::int64_t iterations, const std::function<bool()>& stop);
+    // The cost of the best timetable of the last run (clashes and broken
+    // rules weighted, plus spread faults).
+    int bestCost() const { return m_bestCost; }
     // The spread faults of a timetable as the search counts them (lessons
     // out of their zones are first placed again, as a run does); a very large
     // number when it cannot be loaded.
@@ -135,6 +138,26 @@ private:
     Cost localCost(int a, int b, int t1, int t2);
     void swap(int c, int t1, int t2);
 
+    // Ejection chains (LocalSearchChains.cpp), tried where no single swap
+    // helps. On a tight school nearly every teacher is busy in nearly every
+    // slot open to them, so a swap that clears one clash makes another: the
+    // lesson it brings into a slot double-books its teacher there. The chain
+    // goes on from that teacher's other lesson in the slot, moved to a slot
+    // where the teacher is free (its class's lesson there taking its place),
+    // each class at most once, until nothing is double-booked. The best
+    // prefix of every chain from the conflicted cell (c, t1) is kept when it
+    // costs less than `bound`; true when one was found (m_bestChain).
+    struct ChainStep
+    {
+        int c = 0;
+        int t1 = 0;
+        int t2 = 0;
+    };
+    static constexpr int kChainDepth = 10;
+    static constexpr int kChainNodes = 3000; // swaps tried per chain's start
+    bool chainFrom(int c, int t1, int bound);
+    void extendChain(int k, int x, int depth);
+
     // The movable cells with a conflict, kept up to date move by move (a
     // scan of every cell per move dominated large schools). A Fenwick tree
     // over the cells' flags picks the k-th one in cell order, so the
@@ -185,6 +208,7 @@ private:
     std::vector<int> m_tabuUnit; // cell -> unit that left it
     std::vector<int> m_cleanGrid;
     int m_cleanCost = 1 << 30;
+    int m_bestCost = 1 << 30;
     int m_enough = 0;
     std::int64_t m_patience = 4000;
     bool m_rules = false;
@@ -195,6 +219,12 @@ private:
     std::vector<int> m_cap;                    // unit -> cap()
     std::vector<std::vector<int>> m_classesOf; // teacher -> classes taught
     std::vector<int> m_touched;                // scratch: classes a move touches
+    std::vector<ChainStep> m_chain;            // the chain being tried
+    std::vector<ChainStep> m_bestChain;
+    std::vector<char> m_inChain;               // class -> swapped by m_chain
+    int m_chainDelta = 0;
+    int m_bestChainDelta = 0;
+    int m_chainNodes = 0;
     std::vector<char> m_conflicted;            // cell -> movable and in conflict
     std::vector<int> m_conflictTree;           // Fenwick tree over m_conflicted
     int m_conflictCount = 0;

@@ -181,7 +181,9 @@ SolverOutcome Search::run()
         std::vector<int> grid = m_greedy;
         LocalSearch search(m_pb, m_units, m_seed, m_request.spread);
         search.stopAtCleanCost(m_spreadBound);
-        const bool mended = search.run(grid, 200000, [this] { return m_stop.stopped() || m_stop.timedOut(); });
+        bool mended = search.run(grid, 200000, [this] { return m_stop.stopped() || m_stop.timedOut(); });
+        if (!mended && !m_request.spread && restartWithoutSpread(grid, search.bestCost()))
+            mended = true;
         if (m_stop.stopped()) {
             outcome.status = SolverOutcome::Status::Cancelled;
             return outcome;

@@ -43,11 +43,41 @@ bool Search::quickWithoutSpread(std::vector<int>& grid)
     const auto began = Clock::now();
     grid = m_greedy;
     LocalSearch search(m_pb, m_units, m_seed + 2, false);
-    const bool solved = search.run(grid, 200000, [this] { return m_stop.stopped() || m_stop.timedOut(); }) && rulesHold(grid);
+    bool solved = search.run(grid, 200000, [this] { return m_stop.stopped() || m_stop.timedOut(); }) && rulesHold(grid);
+    if (!solved && restartWithoutSpread(grid, search.bestCost()))
+        solved = rulesHold(grid);
     if (trace())
         std::fprintf(stderr, "clash-free by the quick search without spread: %s, %.3f s\n", solved ? "found" : "not found",
                      std::chrono::duration<double>(Clock::now() - began).count());
     return solved;
+}
+
+bool Search::restartWithoutSpread(std::vector<int>& grid, int lastBest)
+{
+    // Few enough clashes left that the search was close; and tries enough
+    // to free most runs stuck on their last clashes (a try takes 0.1–0.5 s
+    // on 72–144 classes).
+    constexpr int kNearlyClean = 30;
+    constexpr int kTries = 8;
+    constexpr std::int64_t kPatience = 20000;
+    if (lastBest > kNearlyClean || !m_request.localSearch)
+        return false;
+    for (std::uint32_t i = 0; i < kTries; ++i) {
+        if (m_stop.stopped() || m_stop.timedOut())
+            return false;
+        const std::uint32_t seed = m_seed + 101u + i * 7919u;
+        std::vector<int> work = greedyTimetable(m_pb, m_units, seed, false);
+        LocalSearch search(m_pb, m_units, seed, false);
+        search.setPatience(kPatience);
+        const bool solved = search.run(work, 200000, [this] { return m_stop.stopped() || m_stop.timedOut(); });
+        if (trace())
+            std::fprintf(stderr, "quick search without spread, try %u: best cost %d\n", i + 2, search.bestCost());
+        if (solved) {
+            grid = std::move(work);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace SolverDetail
