@@ -160,7 +160,9 @@ bool LocalSearch::run(std::vector<int>& grid, std::int64_t iterations, const std
             }
         }
         // No single swap helps: a chain of swaps through other classes may.
-        const bool chained = bestDelta >= 0 && chainFrom(c, t1, std::min(bestDelta, 0));
+        // (With spread, nearly every chain crowds a day somewhere on its
+        // way: it costs the search much of its time and rarely helps.)
+        const bool chained = !m_spread && bestDelta >= 0 && chainFrom(c, t1, std::min(bestDelta, 0));
         if (!chained && bestT == -1)
             continue;
         const size_t from = static_cast<size_t>(c * S + t1);

@@ -138,7 +138,7 @@ private:
     Cost localCost(int a, int b, int t1, int t2);
     void swap(int c, int t1, int t2);
 
-    // Ejection chains (LocalSearchChains.cpp), tried where no single swap
+    // Ejection chains (LocalSearchChains.cpp), tried without spread where no single swap
     // helps. On a tight school nearly every teacher is busy in nearly every
     // slot open to them, so a swap that clears one clash makes another: the
     // lesson it brings into a slot double-books its teacher there. The chain
