@@ -930,21 +930,42 @@ private Q_SLOTS:
             QCOMPARE(outcome.grid.size(), static_cast<size_t>(pb.classCount() * pb.slotCount()));
     }
 
-    // A start full of clashes is first searched from scratch; when that
-    // search uses up the time limit, the repair after it has no time of its
-    // own: it builds no model and hands the start back.
+    // A start far from any timetable (full of clashes, or clash-free but
+    // not spread where the spread can hold) is first searched from scratch;
+    // when that search uses up the time limit, the repair after it has no
+    // time of its own: it builds no model and hands the start back.
+    void repairAfterSearchFromScratchKeepsTimeLimit_data()
+    {
+        QTest::addColumn<bool>("clashing");
+        QTest::newRow("full of clashes") << true;
+        QTest::newRow("saved without spread") << false;
+    }
     void repairAfterSearchFromScratchKeepsTimeLimit()
     {
+        QFETCH(bool, clashing);
         const SolverProblem pb = generatedSchool(72);
         const int S = pb.slotCount();
         std::vector<int> start(static_cast<size_t>(pb.classCount() * S), 0);
-        for (int c = 0; c < pb.classCount(); ++c) { // every class's lessons in subject order: clashes all week
-            int t = 0;
-            for (int s = 1; s <= SolverProblem::kSubjects; ++s)
-                for (int n = 0; n < pb.counts[static_cast<size_t>(c)][static_cast<size_t>(s)] && t < S; ++n)
-                    start[static_cast<size_t>(c * S + t++)] = s;
+        if (clashing) {
+            for (int c = 0; c < pb.classCount(); ++c) { // every class's lessons in subject order: clashes all week
+                int t = 0;
+                for (int s = 1; s <= SolverProblem::kSubjects; ++s)
+                    for (int n = 0; n < pb.counts[static_cast<size_t>(c)][static_cast<size_t>(s)] && t < S; ++n)
+                        start[static_cast<size_t>(c * S + t++)] = s;
+            }
+            QVERIFY(TimetableAudit::count(pb, start).clashes > 20);
+        } else {
+            // A timetable's periods moved to other days, the same way in
+            // every class: still clash-free, but subjects bunch on days.
+            const std::vector<int> solved = solveTimetable(pb, SolverRequest()).grid;
+            const int P = pb.periodCount;
+            const int D = pb.dayCount;
+            for (int c = 0; c < pb.classCount(); ++c)
+                for (int t = 0; t < S; ++t)
+                    start[static_cast<size_t>(c * S + ((t / P + t % P) % D) * P + t % P)] = solved[static_cast<size_t>(c * S + t)];
+            QCOMPARE(TimetableAudit::count(pb, start).clashes, 0);
+            QVERIFY(countSpreadViolations(pb, start) > 20);
         }
-        QVERIFY(TimetableAudit::count(pb, start).clashes > 20);
         SolverRequest request;
         request.start = start;
         request.threads = 1;

@@ -1,6 +1,7 @@
 #include "engine/solver/RepairRace.h"
 
 #include "engine/solver/Search.h"
+#include "engine/solver/SpreadBound.h"
 #include "engine/solver/TimetableAudit.h"
 
 #include <algorithm>
@@ -100,6 +101,21 @@ SolverOutcome restored(const SolverProblem& pb, const SolverRequest& request, So
     return solved(back) && back.changedCells < fresh.changedCells ? back : fresh;
 }
 
+// Saved after a time-out: clashes beyond the hand moves', or, where
+// counting leaves the full spread possible, lessons crowded on days beyond
+// what the hand moves can have crowded (two a move at most). A start
+// without spread is as far from a repair as one with clashes: the search
+// may change most cells either way.
+bool farFromAnyTimetable(const SolverProblem& pb, const SolverRequest& request)
+{
+    const int pins = static_cast<int>(request.pins.size());
+    if (TimetableAudit::count(pb, request.start).clashes > pins + kFewClashes)
+        return true;
+    if (!request.spread || countSpreadViolations(pb, request.start) <= 2 * pins + kFewClashes)
+        return false;
+    return SpreadBound::lowerBound(pb, SolverUnits::buildUnits(pb)) == 0;
+}
+
 SolverOutcome alone(const SolverProblem& pb, const SolverRequest& request)
 {
     const SolverProblem pinned = pinnedProblem(pb, request);
@@ -108,8 +124,7 @@ SolverOutcome alone(const SolverProblem& pb, const SolverRequest& request)
     // A start with many clashes (saved after a time-out) is far from any
     // timetable: the search from scratch comes first, then cells of the
     // start are put back into its answer.
-    if (TimetableAudit::count(pb, request.start).clashes
-        > static_cast<int>(request.pins.size()) + kFewClashes) {
+    if (farFromAnyTimetable(pb, request)) {
         if (trace())
             std::fprintf(stderr, "race: a start full of clashes, searching from scratch first\n");
         SolverOutcome scratch = Search(pinned, fresh, request.seed, nullptr).run();
