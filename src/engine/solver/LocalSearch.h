@@ -138,15 +138,16 @@ private:
     Cost localCost(int a, int b, int t1, int t2);
     void swap(int c, int t1, int t2);
 
-    // Ejection chains (LocalSearchChains.cpp), tried without spread where no single swap
-    // helps. On a tight school nearly every teacher is busy in nearly every
-    // slot open to them, so a swap that clears one clash makes another: the
-    // lesson it brings into a slot double-books its teacher there. The chain
-    // goes on from that teacher's other lesson in the slot, moved to a slot
-    // where the teacher is free (its class's lesson there taking its place),
-    // each class at most once, until nothing is double-booked. The best
-    // prefix of every chain from the conflicted cell (c, t1) is kept when it
-    // costs less than `bound`; true when one was found (m_bestChain).
+    // Ejection chains (LocalSearchChains.cpp), tried without spread where
+    // no single swap helps. On a tight school nearly every teacher is busy
+    // in nearly every slot open to them, so a swap that clears one clash
+    // makes another: the lesson it brings into a slot double-books its
+    // teacher there. The chain goes on from that teacher's other lesson in
+    // the slot, moved to a slot where the teacher is free (its class's
+    // lesson there taking its place), each class at most once, until nothing
+    // is double-booked. The best prefix of every chain from the conflicted
+    // cell (c, t1) is kept when it costs less than `bound`; true when one
+    // was found (m_bestChain).
     struct ChainStep
     {
         int c = 0;

@@ -121,12 +121,11 @@ SolverOutcome alone(const SolverProblem& pb, const SolverRequest& request)
     const SolverProblem pinned = pinnedProblem(pb, request);
     const SolverRequest fresh = freshRequest(request);
     const auto began = Clock::now();
-    // A start with many clashes (saved after a time-out) is far from any
-    // timetable: the search from scratch comes first, then cells of the
-    // start are put back into its answer.
+    // A start far from any timetable: the search from scratch comes first,
+    // then cells of the start are put back into its answer.
     if (farFromAnyTimetable(pb, request)) {
         if (trace())
-            std::fprintf(stderr, "race: a start full of clashes, searching from scratch first\n");
+            std::fprintf(stderr, "race: a start far from any timetable, searching from scratch first\n");
         SolverOutcome scratch = Search(pinned, fresh, request.seed, nullptr).run();
         if (scratch.status == SolverOutcome::Status::Cancelled || solved(scratch))
             return restored(pb, request, asRepair(std::move(scratch), request), began, false);

@@ -83,9 +83,10 @@ private:
     // spread as the start.
     bool quickRepair(std::vector<int>& grid);
     bool quickWithoutSpread(std::vector<int>& grid);
-    // Where the quick search without spread ended `nearlyClean`, a few
-    // more tries from fresh greedy timetables (other seeds): a run stuck on
-    // its last clash is rarely freed by waiting, often by starting again.
+    // Where the quick search without spread ended close to clash-free
+    // (`lastBest`, its best cost), a few more tries from fresh greedy
+    // timetables (other seeds): a run stuck on its last clashes is rarely
+    // freed by waiting, often by starting again. True with `grid` solved.
     bool restartWithoutSpread(std::vector<int>& grid, int lastBest);
     void noteRelaxedSpread(SolverOutcome& outcome) const;
     QStringList explain();
