@@ -56,14 +56,21 @@ bool Search::restartWithoutSpread(std::vector<int>& grid, int lastBest)
 {
     // Few enough clashes left that the search was close; and tries enough
     // to free most runs stuck on their last clashes (a try takes 0.1–0.5 s
-    // on 72–144 classes).
+    // on 72–144 classes), but no longer than the model might take instead:
+    // where combined lessons cannot move, tries stay stuck and the model
+    // answers (36 classes: six tries took 4.2 s, the model 1.8 s).
     constexpr int kNearlyClean = 30;
     constexpr int kTries = 8;
     constexpr std::int64_t kPatience = 20000;
+    constexpr double kSecondsPerClass = 0.02;
     if (lastBest > kNearlyClean || !m_request.localSearch)
         return false;
+    const auto began = Clock::now();
+    const auto until = began
+        + std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(kSecondsPerClass * m_pb.classCount()));
     for (std::uint32_t i = 0; i < kTries; ++i) {
-        if (m_stop.stopped() || m_stop.timedOut())
+        if (m_stop.stopped() || m_stop.timedOut() || Clock::now() >= until)
             return false;
         const std::uint32_t seed = m_seed + 101u + i * 7919u;
         std::vector<int> work = greedyTimetable(m_pb, m_units, seed, false);
