@@ -2,6 +2,7 @@
 
 #include "engine/solver/LocalSearch.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace SolverDetail {
@@ -56,29 +57,28 @@ bool Search::restartWithoutSpread(std::vector<int>& grid, int lastBest)
 {
     // Few enough clashes left that the search was close; and tries enough
     // to free most runs stuck on their last clashes (a try takes 0.1–0.5 s
-    // on 72–144 classes), but no longer than the model might take instead:
-    // where combined lessons cannot move, tries stay stuck and the model
-    // answers (36 classes: six tries took 4.2 s, the model 1.8 s).
+    // on 72–144 classes), but fewer on smaller schools, where the model is
+    // quick: where combined lessons cannot move, tries stay stuck and the
+    // model answers (36 classes: six tries took 4.2 s, the model 1.8 s).
+    // A count, not the clock, so that a seed gives the same timetable on
+    // every machine.
     constexpr int kNearlyClean = 30;
-    constexpr int kTries = 8;
+    constexpr int kMostTries = 8;
+    constexpr int kClassesPerTry = 18;
     constexpr std::int64_t kPatience = 20000;
-    constexpr double kSecondsPerClass = 0.02;
     if (lastBest > kNearlyClean || !m_request.localSearch)
         return false;
-    const auto began = Clock::now();
-    const auto until = began
-        + std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(kSecondsPerClass * m_pb.classCount()));
-    for (std::uint32_t i = 0; i < kTries; ++i) {
-        if (m_stop.stopped() || m_stop.timedOut() || Clock::now() >= until)
+    const int tries = std::clamp(m_pb.classCount() / kClassesPerTry, 1, kMostTries);
+    for (int i = 0; i < tries; ++i) {
+        if (m_stop.stopped() || m_stop.timedOut())
             return false;
-        const std::uint32_t seed = m_seed + 101u + i * 7919u;
+        const std::uint32_t seed = m_seed + 101u + static_cast<std::uint32_t>(i) * 7919u;
         std::vector<int> work = greedyTimetable(m_pb, m_units, seed, false);
         LocalSearch search(m_pb, m_units, seed, false);
         search.setPatience(kPatience);
         const bool solved = search.run(work, 200000, [this] { return m_stop.stopped() || m_stop.timedOut(); });
         if (trace())
-            std::fprintf(stderr, "quick search without spread, try %u: best cost %d\n", i + 2, search.bestCost());
+            std::fprintf(stderr, "quick search without spread, try %d: best cost %d\n", i + 2, search.bestCost());
         if (solved) {
             grid = std::move(work);
             return true;
