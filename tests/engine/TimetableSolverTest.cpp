@@ -1,6 +1,7 @@
 #include "engine/solver/LocalSearch.h"
 #include "engine/solver/ModelSize.h"
 #include "engine/solver/RepairRace.h"
+#include "engine/solver/Search.h"
 #include "engine/solver/SolverProblem.h"
 #include "engine/solver/TimetableAudit.h"
 #include "engine/solver/TimetableSolver.h"
@@ -650,6 +651,53 @@ private Q_SLOTS:
             QCOMPARE(repaired.changedCells, 2);
         }
         QVERIFY(tried > 0);
+    }
+
+    // Putting cells back where the way with fewer changes runs through a
+    // class no changed cell waits for. Two classes want teacher 甲 first
+    // thing. The timetable found moved 甲 in the first class and so two
+    // more classes down its line (乙, 丁); moving 甲 in the second class
+    // instead, and 丙 in one more class, changes four cells, not six. Of
+    // the classes without changed cells, those with changed cells wait only
+    // for 甲's second class, which cannot move while 丙's other class
+    // stays: only the day of every class finds the four.
+    void putsBackThroughClassesNothingWaitsFor()
+    {
+        SolverProblem pb = blankSchool(2, 2, 5);
+        const QStringList first{QStringLiteral("甲"), QStringLiteral("甲"), QStringLiteral("乙"),
+                                QStringLiteral("丁"), QStringLiteral("丙")};
+        const QStringList second{QStringLiteral("乙"), QStringLiteral("丙"), QStringLiteral("丁"),
+                                 QStringLiteral("戊"), QStringLiteral("己")};
+        const int S = pb.slotCount();
+        std::vector<int> start(static_cast<size_t>(pb.classCount() * S));
+        for (int c = 0; c < pb.classCount(); ++c) {
+            lesson(pb, c, 1, 1, first[c]);
+            lesson(pb, c, 2, 1, second[c]);
+            lesson(pb, c, 3, 1, QStringLiteral("庚%1").arg(c));
+            lesson(pb, c, 4, 1, QStringLiteral("辛%1").arg(c));
+            for (int s = 1; s <= 4; ++s) // the first two on the first day, the others on the second
+                for (int d = 0; d < 2; ++d)
+                    pb.setZone(pb.subjectZones, c, s, d, (s <= 2) == (d == 0) ? pb.fullDay() : 0);
+            for (int t = 0; t < S; ++t)
+                start[static_cast<size_t>(c * S + t)] = t + 1;
+        }
+        auto exchanged = [&](std::initializer_list<int> classes) {
+            std::vector<int> grid = start;
+            for (const int c : classes)
+                std::swap(grid[static_cast<size_t>(c * S)], grid[static_cast<size_t>(c * S + 1)]);
+            return grid;
+        };
+        const std::vector<int> found = exchanged({0, 2, 3});
+        const std::vector<int> fewest = exchanged({1, 4});
+        QCOMPARE(TimetableAudit::count(pb, start).clashes, 1);
+        QVERIFY(faults(pb, found, true, false).isEmpty());
+        QVERIFY(faults(pb, fewest, true, false).isEmpty());
+
+        SolverRequest request;
+        request.start = start;
+        const SolverOutcome back = SolverDetail::Search(pb, request, 1, nullptr).restoreInto(found);
+        QCOMPARE(back.status, SolverOutcome::Status::Solved);
+        QCOMPARE(back.grid, fewest);
     }
 
     // A start timetable with a lesson outside its zone or a fixed lesson out

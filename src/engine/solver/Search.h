@@ -66,6 +66,13 @@ private:
     {
         int lit, unit, slot;
     };
+    // The start's lessons held in the model's answer, and its timetable.
+    void readBack(SatModel& model, const std::vector<Keep>& start, std::vector<char>& held, std::vector<int>& grid);
+    // Trades over whole days (SearchDayTrades.cpp): true when one found
+    // fewer changed cells.
+    static constexpr std::int64_t kDayTradeConflicts = 20000;
+    bool tradeDays(SatModel& model, const std::vector<int>& hard, const std::vector<Keep>& start,
+                   std::vector<char>& held, std::vector<int>& grid);
     // unfinishedRounds: rounds out of conflicts before it gives up.
     void reduceChanges(SatModel& model, const std::vector<int>& hard, const std::vector<Keep>& start,
                        std::vector<int>& grid, int unfinishedRounds = 4);

@@ -263,7 +263,9 @@ Search::Result Search::solveLevel(const Level& level, std::vector<int>& grid, st
 // keeps each cell that is as it was. A round that finds nothing is not
 // repeated while those classes stay as they are. When no class finds fewer
 // with its two most blocking classes, the third most blocking takes the
-// place of the second, then of the first.
+// place of the second, then of the first. When no group of classes finds
+// fewer, whole days of every class trade (tradeDays): a class that no
+// changed cell waits for is free only then.
 void Search::reduceChanges(SatModel& model, const std::vector<int>& hard, const std::vector<Keep>& start,
                            std::vector<int>& grid, int unfinishedRounds)
 {
@@ -281,14 +283,11 @@ void Search::reduceChanges(SatModel& model, const std::vector<int>& hard, const 
 
     const int S = m_pb.slotCount();
     const int classes = m_pb.classCount();
-    CaDiCaL::Solver& solver = model.cnf().solver();
-    std::vector<char> held(start.size());
-    auto update = [&] {
-        for (size_t i = 0; i < start.size(); ++i)
-            held[i] = solver.val(start[i].lit) > 0;
-        grid = gridOf(model);
-    };
-    update();
+    std::vector<char> held;
+    readBack(model, start, held, grid);
+    if (trace())
+        std::fprintf(stderr, "putting cells back: %zu of %zu lessons moved\n",
+                     static_cast<size_t>(std::count(held.begin(), held.end(), 0)), start.size());
     auto classOf = [&](size_t i) { return m_units.list[static_cast<size_t>(start[i].unit)].classes.front(); };
     auto unitAt = [&](int c, int t) {
         const int s = grid[static_cast<size_t>(c * S + t)];
@@ -374,7 +373,7 @@ void Search::reduceChanges(SatModel& model, const std::vector<int>& hard, const 
                 std::fprintf(stderr, "trade: %zu classes, %d changed, %s\n", group.size(), changed,
                              r == Result::Sat ? "fewer" : r == Result::Unsat ? "no fewer" : "unfinished");
             if (r == Result::Sat)
-                update(); // before any clause is added: the values last only until then
+                readBack(model, start, held, grid); // before any clause is added: the values last only until then
             model.cnf().clause({-fewer}); // this round's count is not needed again
             if (r == Result::Sat) {
                 improved = true;
@@ -387,6 +386,8 @@ void Search::reduceChanges(SatModel& model, const std::vector<int>& hard, const 
             pair = 0;
         else if (pair + 1 < kBlockerPairs.size())
             ++pair;
+        else if (tradeDays(model, hard, start, held, grid))
+            pair = 0; // the classes try again on what the days found
         else
             return;
     }

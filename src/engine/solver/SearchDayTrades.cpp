@@ -1,0 +1,71 @@
+#include "engine/solver/Search.h"
+
+#include <cstdio>
+#include <set>
+
+namespace SolverDetail {
+
+void Search::readBack(SatModel& model, const std::vector<Keep>& start, std::vector<char>& held,
+                      std::vector<int>& grid)
+{
+    CaDiCaL::Solver& solver = model.cnf().solver();
+    held.resize(start.size());
+    for (size_t i = 0; i < start.size(); ++i)
+        held[i] = solver.val(start[i].lit) > 0;
+    grid = gridOf(model);
+}
+
+// Where the trades of a few classes find nothing, one day of every class
+// may change, as long as more of the day's cells end as they were; on the
+// other days each cell that is as it was stays. A lesson moved within a
+// day can set off moves along a chain of teachers through more classes
+// than any few; freed together, they can all go back at once.
+bool Search::tradeDays(SatModel& model, const std::vector<int>& hard, const std::vector<Keep>& start,
+                       std::vector<char>& held, std::vector<int>& grid)
+{
+    const int P = m_pb.periodCount;
+    bool found = false;
+    // A day is not tried again while its changed cells number what they
+    // did when it last found nothing.
+    std::set<std::pair<int, int>> fruitless; // (day, its changed cells)
+    bool again = true;
+    while (again) {
+        again = false;
+        for (int d = 0; d < m_pb.dayCount && !again; ++d) {
+            if (m_stop.stopped() || m_stop.timedOut())
+                return found;
+            std::vector<int> assumptions = hard;
+            std::vector<int> lost; // a lesson of the day not where it was
+            int changed = 0;
+            for (size_t i = 0; i < start.size(); ++i) {
+                if (start[i].slot / P == d) {
+                    lost.push_back(-start[i].lit);
+                    changed += held[i] ? 0 : 1;
+                } else if (held[i]) {
+                    assumptions.push_back(start[i].lit);
+                }
+            }
+            if (changed == 0 || !fruitless.insert({d, changed}).second)
+                continue;
+            report(QStringLiteral("减少改动"), 0, true);
+            // The count's clauses carry the trade's own switch, so that the
+            // solver drops them once it is over (as in reduceChanges).
+            const int fewer = model.cnf().newVar();
+            const std::vector<int> atLeast = model.cnf().countAtLeast(lost, changed, fewer);
+            assumptions.push_back(fewer);
+            assumptions.push_back(-atLeast[static_cast<size_t>(changed - 1)]);
+            const Result r = solve(model, assumptions, kDayTradeConflicts);
+            if (trace())
+                std::fprintf(stderr, "day trade, day %d: %d changed, %s\n", d, changed,
+                             r == Result::Sat ? "fewer" : r == Result::Unsat ? "no fewer" : "unfinished");
+            if (r == Result::Sat) {
+                readBack(model, start, held, grid); // before the next clause: the values last until then
+                found = again = true;
+            }
+            model.cnf().clause({-fewer});
+        }
+    }
+    return found;
+}
+
+} // namespace SolverDetail
