@@ -63,6 +63,10 @@ bool Search::tradeDays(SatModel& model, const std::vector<int>& hard, const std:
                 found = again = true;
             }
             model.cnf().clause({-fewer});
+            // A day out of conflicts is seldom followed by one that finds
+            // fewer (far from the start, every day is wide): it ends them.
+            if (r == Result::Unknown)
+                return found;
         }
     }
     return found;
