@@ -68,6 +68,11 @@ private:
     };
     // The start's lessons held in the model's answer, and its timetable.
     void readBack(SatModel& model, const std::vector<Keep>& start, std::vector<char>& held, std::vector<int>& grid);
+    // One trade: solved under the assumptions with fewer than `changed` of
+    // the `lost` literals true; when it is, held and grid are read back.
+    Result tradeFewer(SatModel& model, std::vector<int> assumptions, const std::vector<int>& lost, int changed,
+                      std::int64_t conflicts, const std::vector<Keep>& start, std::vector<char>& held,
+                      std::vector<int>& grid);
     // Trades over whole days (SearchDayTrades.cpp): true when one found
     // fewer changed cells.
     static constexpr std::int64_t kDayTradeConflicts = 20000;

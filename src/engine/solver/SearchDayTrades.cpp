@@ -5,16 +5,6 @@
 
 namespace SolverDetail {
 
-void Search::readBack(SatModel& model, const std::vector<Keep>& start, std::vector<char>& held,
-                      std::vector<int>& grid)
-{
-    CaDiCaL::Solver& solver = model.cnf().solver();
-    held.resize(start.size());
-    for (size_t i = 0; i < start.size(); ++i)
-        held[i] = solver.val(start[i].lit) > 0;
-    grid = gridOf(model);
-}
-
 // Where the trades of a few classes find nothing, one day of every class
 // may change, as long as more of the day's cells end as they were; on the
 // other days each cell that is as it was stays. A lesson moved within a
@@ -48,21 +38,12 @@ bool Search::tradeDays(SatModel& model, const std::vector<int>& hard, const std:
             if (changed == 0 || !fruitless.insert({d, changed}).second)
                 continue;
             report(QStringLiteral("减少改动"), 0, true);
-            // The count's clauses carry the trade's own switch, so that the
-            // solver drops them once it is over (as in reduceChanges).
-            const int fewer = model.cnf().newVar();
-            const std::vector<int> atLeast = model.cnf().countAtLeast(lost, changed, fewer);
-            assumptions.push_back(fewer);
-            assumptions.push_back(-atLeast[static_cast<size_t>(changed - 1)]);
-            const Result r = solve(model, assumptions, kDayTradeConflicts);
+            const Result r = tradeFewer(model, assumptions, lost, changed, kDayTradeConflicts, start, held, grid);
             if (trace())
                 std::fprintf(stderr, "day trade, day %d: %d changed, %s\n", d, changed,
                              r == Result::Sat ? "fewer" : r == Result::Unsat ? "no fewer" : "unfinished");
-            if (r == Result::Sat) {
-                readBack(model, start, held, grid); // before the next clause: the values last until then
+            if (r == Result::Sat)
                 found = again = true;
-            }
-            model.cnf().clause({-fewer});
             // A day out of conflicts is seldom followed by one that finds
             // fewer (far from the start, every day is wide): it ends them.
             if (r == Result::Unknown)

@@ -256,6 +256,34 @@ Search::Result Search::solveLevel(const Level& level, std::vector<int>& grid, st
     }
 }
 
+void Search::readBack(SatModel& model, const std::vector<Keep>& start, std::vector<char>& held,
+                      std::vector<int>& grid)
+{
+    CaDiCaL::Solver& solver = model.cnf().solver();
+    held.resize(start.size());
+    for (size_t i = 0; i < start.size(); ++i)
+        held[i] = solver.val(start[i].lit) > 0;
+    grid = gridOf(model);
+}
+
+Search::Result Search::tradeFewer(SatModel& model, std::vector<int> assumptions, const std::vector<int>& lost,
+                                  int changed, std::int64_t conflicts, const std::vector<Keep>& start,
+                                  std::vector<char>& held, std::vector<int>& grid)
+{
+    // Every clause of the count carries the trade's own switch, so that the
+    // solver drops them all once the trade is over: a count left behind
+    // each trade would slow every later one.
+    const int fewer = model.cnf().newVar();
+    const std::vector<int> atLeast = model.cnf().countAtLeast(lost, changed, fewer);
+    assumptions.push_back(fewer);
+    assumptions.push_back(-atLeast[static_cast<size_t>(changed - 1)]);
+    const Result r = solve(model, assumptions, conflicts);
+    if (r == Result::Sat)
+        readBack(model, start, held, grid); // before any clause is added: the values last only until then
+    model.cnf().clause({-fewer}); // this trade's count is not needed again
+    return r;
+}
+
 // A repair frees more cells than it must. Then, round after round, a class
 // with changed cells and the two classes whose lessons most keep them from
 // going back (they hold the wanted teacher in that slot) may change any of
@@ -361,20 +389,10 @@ void Search::reduceChanges(SatModel& model, const std::vector<int>& hard, const 
                 continue;
             ++rounds;
             report(QStringLiteral("减少改动"), 0, true);
-            // Every clause of the count carries the round's own switch, so
-            // that the solver drops them all once the round is over: a
-            // count left behind each round would slow every later one.
-            const int fewer = model.cnf().newVar();
-            const std::vector<int> atLeast = model.cnf().countAtLeast(lost, changed, fewer);
-            assumptions.push_back(fewer);
-            assumptions.push_back(-atLeast[static_cast<size_t>(changed - 1)]);
-            const Result r = solve(model, assumptions, kConflictsPerRound);
+            const Result r = tradeFewer(model, assumptions, lost, changed, kConflictsPerRound, start, held, grid);
             if (trace())
                 std::fprintf(stderr, "trade: %zu classes, %d changed, %s\n", group.size(), changed,
                              r == Result::Sat ? "fewer" : r == Result::Unsat ? "no fewer" : "unfinished");
-            if (r == Result::Sat)
-                readBack(model, start, held, grid); // before any clause is added: the values last only until then
-            model.cnf().clause({-fewer}); // this round's count is not needed again
             if (r == Result::Sat) {
                 improved = true;
                 break;
