@@ -658,9 +658,9 @@ private Q_SLOTS:
     // thing. The timetable found moved 甲 in the first class and so two
     // more classes down its line (乙, 丁); moving 甲 in the second class
     // instead, and 丙 in one more class, changes four cells, not six. Of
-    // the classes without changed cells, those with changed cells wait only
-    // for 甲's second class, which cannot move while 丙's other class
-    // stays: only the day of every class finds the four.
+    // the unchanged classes, the changed ones wait only for 甲's second
+    // class, and it cannot move while 丙's other class stays: only a day of
+    // every class finds the four.
     void putsBackThroughClassesNothingWaitsFor()
     {
         SolverProblem pb = blankSchool(2, 2, 5);
