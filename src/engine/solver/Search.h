@@ -75,7 +75,6 @@ private:
                       std::vector<int>& grid);
     // Trades over whole days (SearchDayTrades.cpp): true when one found
     // fewer changed cells.
-    static constexpr std::int64_t kDayTradeConflicts = 20000;
     bool tradeDays(SatModel& model, const std::vector<int>& hard, const std::vector<Keep>& start,
                    std::vector<char>& held, std::vector<int>& grid);
     // unfinishedRounds: rounds out of conflicts before it gives up.

@@ -1,9 +1,14 @@
 #include "engine/solver/Search.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
 namespace SolverDetail {
+
+namespace {
+constexpr std::int64_t kDayTradeConflicts = 20000; // a day's trade gives up after these
+} // namespace
 
 // Where the trades of a few classes find nothing, one day of every class
 // may change, as long as more of the day's cells end as they were; on the
