@@ -30,6 +30,10 @@ int changedFrom(const std::vector<int>& start, const std::vector<int>& grid)
 // finds a better one at all); waiting longer only costs time.
 constexpr std::int64_t kShortPatience = 1000;
 
+// Conflicts of the try at the full spread made without a time limit once a
+// clash-free timetable is in hand.
+constexpr std::int64_t kShortSpreadTry = 300000;
+
 // How long the SAT solver takes to return once asked to stop, and its
 // model to be freed: it finishes the step it is in, and its longest steps
 // grow with the model (0.08–0.18 s seen on 0.85 million literals,
@@ -267,11 +271,15 @@ SolverOutcome Search::run()
     bool allImpossible = true;
     for (const Level& level : levels) {
         report(QStringLiteral("求解"));
-        // With a clash-free timetable in hand, a short try at the full spread
-        // is enough before settling for that timetable polished.
+        // With a clash-free timetable in hand, the full spread is tried
+        // before settling for that timetable polished: until the time
+        // limit where one is set (the user gave that long for the answer;
+        // on 72 tight classes the spread takes 85–95 s), else briefly.
         const bool shortTry = level.spread && !clean.empty();
+        const bool untilLimit = shortTry && m_request.timeLimitSeconds > 0;
         std::vector<int> grid;
-        const Result r = solveLevel(level, grid, shortTry ? 300000 : std::numeric_limits<std::int64_t>::max());
+        const Result r = solveLevel(level, grid, shortTry && !untilLimit ? kShortSpreadTry
+                                                                         : std::numeric_limits<std::int64_t>::max());
         // Stopped while a repair already found was only putting cells back:
         // that repair stands.
         if (m_stop.stopped() && !(r == Result::Sat && m_restoring)) {
