@@ -274,7 +274,7 @@ SolverOutcome Search::run()
         // With a clash-free timetable in hand, the full spread is tried
         // before settling for that timetable polished: until the time
         // limit where one is set (the user gave that long for the answer;
-        // on 72 tight classes the spread takes 85–95 s), else briefly.
+        // on 72 tight classes the spread took 30–95 s), else briefly.
         const bool shortTry = level.spread && !clean.empty();
         const bool untilLimit = shortTry && m_request.timeLimitSeconds > 0;
         std::vector<int> grid;
