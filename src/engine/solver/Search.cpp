@@ -275,11 +275,12 @@ SolverOutcome Search::run()
         // before settling for that timetable polished: until the time
         // limit where one is set (the user gave that long for the answer;
         // on 72 tight classes the spread took 30–95 s), else briefly.
-        const bool shortTry = level.spread && !clean.empty();
-        const bool untilLimit = shortTry && m_request.timeLimitSeconds > 0;
+        const bool cleanInHand = level.spread && !clean.empty();
+        const bool untilLimit = cleanInHand && m_request.timeLimitSeconds > 0;
         std::vector<int> grid;
-        const Result r = solveLevel(level, grid, shortTry && !untilLimit ? kShortSpreadTry
-                                                                         : std::numeric_limits<std::int64_t>::max());
+        const Result r = solveLevel(level, grid, cleanInHand && !untilLimit
+                                                     ? kShortSpreadTry
+                                                     : std::numeric_limits<std::int64_t>::max());
         // Stopped while a repair already found was only putting cells back:
         // that repair stands.
         if (m_stop.stopped() && !(r == Result::Sat && m_restoring)) {
@@ -287,7 +288,7 @@ SolverOutcome Search::run()
             outcome.status = SolverOutcome::Status::Cancelled;
             return outcome;
         }
-        if (r == Result::Sat || shortTry) {
+        if (r == Result::Sat || cleanInHand) {
             if (r != Result::Sat) {
                 if (trace())
                     std::fprintf(stderr, "spread %s: the clash-free timetable of the local search\n",
