@@ -11,8 +11,9 @@
 # FAMILY is one of everyday-XL everyday-XXL tight-M tight-L tight2-M tight2-L
 # impossible (default: all), or the largest hard ones, tight2-XL and
 # tight2-XXL (72 and 144 classes; asked for by name only). A school whose
-# options do not ask for spread is solved with --no-spread. Prints one line per run and a table per family:
-# solved/total, median and max seconds, peak memory (MB).
+# options do not ask for spread is solved with --no-spread. Prints one line
+# per run and a table per family: solved/total, median and max seconds, peak
+# memory (MB).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${VORLAT_CLI:-$here/../build-rel/src/vorlat-cli}
