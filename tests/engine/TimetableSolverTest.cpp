@@ -758,6 +758,63 @@ private Q_SLOTS:
         Q_UNUSED(S);
     }
 
+    // A hand move in one class takes a combined lesson away from the other
+    // class of its group: the repair brings the group together again, and
+    // where the moved cells are pinned, the other class follows them.
+    void repairKeepsCombinedLessonsWhole_data()
+    {
+        QTest::addColumn<bool>("pinned");
+        QTest::addColumn<bool>("localSearch");
+        for (const bool localSearch : {true, false}) {
+            const char* how = localSearch ? "quick search first" : "exact search alone";
+            QTest::addRow("moved cells pinned, %s", how) << true << localSearch;
+            QTest::addRow("no pin, %s", how) << false << localSearch;
+        }
+    }
+    void repairKeepsCombinedLessonsWhole()
+    {
+        QFETCH(bool, pinned);
+        QFETCH(bool, localSearch);
+        const SolverProblem pb = combinedFixedSchool();
+        const int S = pb.slotCount();
+        const int P = pb.periodCount;
+        const SolverOutcome first = solveTimetable(pb, SolverRequest());
+        QCOMPARE(first.status, SolverOutcome::Status::Solved);
+
+        // In class 1, a combined English lesson (not the fixed one) changes
+        // places with another lesson of its day.
+        std::vector<int> start = first.grid;
+        auto at = [&](int c, int t) -> int& { return start[static_cast<size_t>(c * S + t)]; };
+        int from = -1;
+        int to = -1;
+        for (int t = 0; t < S && from == -1; ++t) {
+            if (at(0, t) != 3 || t == 2 * P + 1)
+                continue;
+            for (int other = (t / P) * P; other < (t / P + 1) * P && from == -1; ++other)
+                if (at(0, other) > 0 && at(0, other) != 3) {
+                    from = t;
+                    to = other;
+                }
+        }
+        QVERIFY(from != -1);
+        std::swap(at(0, from), at(0, to));
+
+        SolverRequest request;
+        request.start = start;
+        request.localSearch = localSearch;
+        if (pinned)
+            request.pins = {{0, from / P, from % P}, {0, to / P, to % P}};
+        const SolverOutcome repaired = solveTimetable(pb, request);
+        QCOMPARE(repaired.status, SolverOutcome::Status::Solved);
+        const QStringList found = faults(pb, repaired.grid, false, false);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        if (pinned) {
+            QCOMPARE(repaired.grid[static_cast<size_t>(to)], 3);
+            QCOMPARE(repaired.grid[static_cast<size_t>(S + to)], 3);
+            QCOMPARE(repaired.grid[static_cast<size_t>(from)], at(0, from));
+        }
+    }
+
     // Two pins that cannot both hold are named in the explanation.
     void conflictingPinsAreExplained()
     {

@@ -335,7 +335,31 @@ bool LocalSearch::load(const std::vector<int>& grid)
                 && std::find(fixedSlots.begin(), fixedSlots.end(), t) == fixedSlots.end())
                 continue;
             m_cell[static_cast<size_t>(c * S + t)] = u;
-            if (unit(u).classes.front() == c)
+        }
+    // A combined lesson is one lesson of all its classes: where a start has
+    // it in some of them only (a hand move of one class), it is taken out and
+    // placed again with the others. A pin holding such a cell asks the other
+    // classes to follow it, which moving single cells cannot do: the exact
+    // search decides.
+    for (int c = 0; c < classes; ++c)
+        for (int t = 0; t < S; ++t) {
+            const size_t i = static_cast<size_t>(c * S + t);
+            const int u = m_cell[i];
+            if (u == -1 || unit(u).classes.size() == 1)
+                continue;
+            bool whole = true;
+            for (const int member : unit(u).classes)
+                whole = whole && m_cell[static_cast<size_t>(member * S + t)] == u;
+            if (whole)
+                continue;
+            if (pinned[i])
+                return false;
+            m_cell[i] = -1;
+        }
+    for (int c = 0; c < classes; ++c)
+        for (int t = 0; t < S; ++t) {
+            const int u = m_cell[static_cast<size_t>(c * S + t)];
+            if (u != -1 && unit(u).classes.front() == c)
                 add(u, t, 1);
         }
     for (size_t u = 0; u < m_units.list.size(); ++u) {
