@@ -804,6 +804,16 @@ private Q_SLOTS:
         request.localSearch = localSearch;
         if (pinned)
             request.pins = {{0, from / P, from % P}, {0, to / P, to % P}};
+        if (pinned && localSearch) {
+            // Class 2 follows the pinned lesson by itself: the quick search
+            // needs no help from the exact one.
+            std::vector<int> grid = start;
+            const SolverUnits::Units units = SolverUnits::buildUnits(pb);
+            SolverDetail::LocalSearch search(pb, units, 1, false, request.pins);
+            QVERIFY(search.run(grid, 1000, [] { return false; }));
+            QCOMPARE(faults(pb, grid, false, false), QStringList());
+            QCOMPARE(grid[static_cast<size_t>(S + to)], 3);
+        }
         const SolverOutcome repaired = solveTimetable(pb, request);
         QCOMPARE(repaired.status, SolverOutcome::Status::Solved);
         const QStringList found = faults(pb, repaired.grid, false, false);

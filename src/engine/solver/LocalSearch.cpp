@@ -305,6 +305,41 @@ void LocalSearch::prepare()
     prepareRules();
 }
 
+// A pinned cell holding a combined lesson that the group's other classes do
+// not have there: each of them takes the lesson into that slot, from one of
+// its slots where the group is not together; the lesson it had in the slot is
+// taken out, to be placed again like a missing one. False when a class cannot
+// follow (its cell there is pinned or fixed): the exact search decides.
+bool LocalSearch::followPinnedCombined(const std::vector<char>& pinned)
+{
+    for (const SolverPin& pin : m_pins) {
+        const int c = pin.classIndex;
+        const int t = pin.day * P + pin.period;
+        const int u = m_cell[static_cast<size_t>(c * S + t)];
+        if (u == -1 || unit(u).classes.size() == 1)
+            continue;
+        for (const int m : unit(u).classes) {
+            const size_t here = static_cast<size_t>(m * S + t);
+            if (m_cell[here] == u)
+                continue;
+            const int v = m_cell[here];
+            if (pinned[here] || (v != -1 && fixedAt(v, t)))
+                return false;
+            int away = -1; // a slot of m's lesson where c does not have it
+            for (int t2 = 0; t2 < S && away == -1; ++t2) {
+                const size_t i = static_cast<size_t>(m * S + t2);
+                if (m_cell[i] == u && m_cell[static_cast<size_t>(c * S + t2)] != u && !pinned[i] && !fixedAt(u, t2))
+                    away = t2;
+            }
+            if (away == -1)
+                return false;
+            m_cell[static_cast<size_t>(m * S + away)] = -1;
+            m_cell[here] = u;
+        }
+    }
+    return true;
+}
+
 bool LocalSearch::load(const std::vector<int>& grid)
 {
     const int classes = m_pb.classCount();
@@ -330,17 +365,16 @@ bool LocalSearch::load(const std::vector<int>& grid)
             // A lesson outside its zones (a repair's start may have one) is
             // taken out and placed again below like a missing one; fixed
             // lessons and pinned cells stay where they were asked to be.
-            const auto& fixedSlots = unit(u).fixedSlots;
-            if (!inZone(u, t) && !pinned[static_cast<size_t>(c * S + t)]
-                && std::find(fixedSlots.begin(), fixedSlots.end(), t) == fixedSlots.end())
+            if (!inZone(u, t) && !pinned[static_cast<size_t>(c * S + t)] && !fixedAt(u, t))
                 continue;
             m_cell[static_cast<size_t>(c * S + t)] = u;
         }
     // A combined lesson is one lesson of all its classes: where a start has
     // it in some of them only (a hand move of one class), it is taken out and
     // placed again with the others. A pin holding such a cell asks the other
-    // classes to follow it, which moving single cells cannot do: the exact
-    // search decides.
+    // classes to follow it first.
+    if (!followPinnedCombined(pinned))
+        return false;
     for (int c = 0; c < classes; ++c)
         for (int t = 0; t < S; ++t) {
             const size_t i = static_cast<size_t>(c * S + t);

@@ -3,6 +3,7 @@
 #include "engine/solver/SolverCommon.h"
 #include "engine/solver/TimetableSolver.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -92,6 +93,12 @@ private:
     // out into its zone, moving lessons of its class aside where that is
     // full; false when one finds no room.
     bool load(const std::vector<int>& grid);
+    bool followPinnedCombined(const std::vector<char>& pinned);
+    bool fixedAt(int u, int t) const
+    {
+        const auto& slots = unit(u).fixedSlots;
+        return std::find(slots.begin(), slots.end(), t) != slots.end();
+    }
     // Places one more lesson of single-class unit `u` in class `c`: in a free
     // cell of its zone, or in one whose lesson moves on the same way to
     // another (an augmenting path); `seen` marks the slots tried.
